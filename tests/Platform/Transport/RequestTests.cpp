@@ -1,0 +1,189 @@
+#include "Exchanges.h"
+
+#include "support/ScriptedServer.h"
+
+#include <cstdlib>
+
+namespace Tessel::Test {
+
+namespace {
+
+constexpr auto anyRequest = R"(
+== PUT
+> PUT /
+@ repeat
+< HTTP/1.1 201 Created
+== POST
+> POST /
+@ repeat
+< HTTP/1.1 201 Created
+== MOVE
+> MOVE /
+@ repeat
+< HTTP/1.1 201 Created
+== HEAD
+> HEAD /
+@ repeat
+< HTTP/1.1 200 OK
+== GET
+> GET /
+@ repeat
+< HTTP/1.1 200 OK
+)";
+
+/// Sends one request after the other over one connection and gives what each was on the wire.
+class OnTheWire : public testing::Test {
+protected:
+    std::string of(const URLRequest& request)
+    {
+        const auto result = exchange(manager, request);
+        EXPECT_FALSE(result.error) << result.error->localizedDescription;
+        return server.rawRequests().back();
+    }
+    URLRequest make(const std::string& method, const std::string& body = {}) const
+    {
+        return makeRequest(method, server.url("/"), body);
+    }
+
+    ScriptedServer server {Script::parse(anyRequest)};
+    MCurlNetworkManager manager;
+};
+
+bool holds(const std::string& text, std::string_view part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+TEST_F(OnTheWire, LengthIsThatOfTheBody)
+{
+    auto wrong = make("PUT", "h\xC3\xA9");
+    wrong.headers.set("content-length", "2");
+    wrong.headers.set("Transfer-Encoding", "chunked");
+    EXPECT_TRUE(holds(of(wrong), "\r\nContent-Length: 3\r\n"));
+    EXPECT_TRUE(server.rawRequests().back().ends_with("\r\n\r\nh\xC3\xA9"));
+    EXPECT_FALSE(holds(server.rawRequests().back(), "content-length"));
+    EXPECT_FALSE(holds(server.rawRequests().back(), "Transfer-Encoding"));
+
+    EXPECT_TRUE(holds(of(make("PUT")), "\r\nContent-Length: 0\r\n"));
+    EXPECT_TRUE(holds(of(make("POST")), "\r\nContent-Length: 0\r\n"));
+    for (const auto* method : {"MOVE", "HEAD", "GET"}) {
+        EXPECT_FALSE(holds(of(make(method)), "Content-Length")) << method;
+    }
+    EXPECT_TRUE(holds(of(make("MOVE", "now with a body")), "\r\nContent-Length: 15\r\n"));
+    EXPECT_EQ(server.connectionCount(), 1);
+}
+
+TEST_F(OnTheWire, LargeBodyGoesAtOnceAndUnchanged)
+{
+    std::string body;
+    while (body.size() < 10'000'000)
+        body += "line " + std::to_string(body.size()) + "\r\n";
+    const auto start = std::chrono::steady_clock::now();
+    const auto raw = of(make("PUT", body));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(900));
+    EXPECT_FALSE(holds(raw.substr(0, 1000), "Expect"));
+    EXPECT_TRUE(std::string_view(raw).substr(raw.find("\r\n\r\n") + 4) == body);
+}
+
+TEST_F(OnTheWire, FieldsAreThoseOfTheTask)
+{
+    auto request = make("PUT", "text");
+    request.headers.set("X-Empty", "");
+    request.headers.set("X-Mixed-CASE", "a; b=\"c\"");
+    request.headers.set("Depth", "1");
+    request.headers.set("Host", "elsewhere.example");
+    MTask task {.request = request,
+        .authorization = "Basic dTpw",
+        .headerParams = {{"Depth", "0"}, {"X-Param", "p"}},
+        .completionHandler = {}};
+    exchange(manager, std::move(task));
+    const auto raw = server.rawRequests().back();
+    EXPECT_TRUE(holds(raw, "\r\nX-Empty:\r\n"));
+    EXPECT_TRUE(holds(raw, "\r\nX-Mixed-CASE: a; b=\"c\"\r\n"));
+    EXPECT_TRUE(holds(raw, "\r\nDepth: 0\r\n"));
+    EXPECT_TRUE(holds(raw, "\r\nX-Param: p\r\n"));
+    EXPECT_TRUE(holds(raw, "\r\nAuthorization: Basic dTpw\r\n"));
+    EXPECT_FALSE(holds(raw, "elsewhere"));
+    EXPECT_FALSE(holds(raw, "form-urlencoded"));
+    EXPECT_FALSE(holds(of(make("GET")), "Authorization")) << "a field of the exchange before";
+}
+
+TEST_F(OnTheWire, NothingBreaksOutOfItsLine)
+{
+    const auto refused = [&](auto change) {
+        auto request = make("GET");
+        change(request);
+        return exchange(manager, request).errorCode();
+    };
+    const std::vector<std::string> values {
+        "a\r\nX-Injected: 1", "a\nX-Injected: 1", "a\rb", {"a\0b", 3}};
+    for (const auto& value : values) {
+        EXPECT_EQ(refused([&](auto& r) { r.headers.set("X", value); }),
+            MNetworkErrorCode::invalidRequest);
+    }
+    for (const auto* name : {"", "X: 1\r\nY", "X Y", "X:", "\xC3\xA9"}) {
+        EXPECT_EQ(
+            refused([&](auto& r) { r.headers.set(name, "v"); }), MNetworkErrorCode::invalidRequest);
+    }
+    for (const auto* method : {"", "GET / HTTP/1.1\r\nX: 1\r\n\r\nGET", "A B"}) {
+        EXPECT_EQ(refused([&](auto& r) { r.method = method; }), MNetworkErrorCode::invalidRequest);
+    }
+    EXPECT_TRUE(server.rawRequests().empty());
+}
+
+TEST(Request, PathIsSentAsItIsWritten)
+{
+    ScriptedServer server(Script::parse(R"(
+== spaces and others are encoded, what is encoded stays, dots stay
+> GET /a%20b/%2F/../%C3%A9/./x+y%25zz?q=%41&k=a%20b%26c&n=
+< HTTP/1.1 200 OK
+)"
+                                        "== default\n> GET /\n< HTTP/1.1 200 OK\n"));
+    MCurlNetworkManager manager;
+    EXPECT_EQ(
+        exchange(manager,
+            MTask {.request = URLRequest(server.url("/a b/%2F/../\xC3\xA9/./x+y%zz?q=%41#part")),
+                .params = {{"k", "a b&c"}, {"n", ""}},
+                .completionHandler = {}})
+            .status(),
+        200);
+    EXPECT_EQ(exchange(manager, URLRequest(server.url(""))).status(), 200);
+}
+
+TEST(Request, ThatCannotBeSentIsAnError)
+{
+    MCurlNetworkManager manager;
+    for (const auto* url :
+        {"ftp://127.0.0.1/", "file:///etc/passwd", "/path", "127.0.0.1:80/x", "http://"}) {
+        EXPECT_EQ(exchange(manager, URLRequest(url)).errorCode(), MNetworkErrorCode::invalidRequest)
+            << url;
+    }
+    for (const auto* url : {"http://127.0.0.1:1/", "http://user:hunter2@no-such-host.invalid/"}) {
+        const auto result = exchange(manager, URLRequest(url));
+        EXPECT_EQ(result.errorCode(), MNetworkErrorCode::cannotConnect) << url;
+        EXPECT_EQ(result.error->localizedDescription.find("hunter2"), std::string::npos);
+    }
+}
+
+TEST(Request, GoesThroughNoProxyButThatOfTheConfiguration)
+{
+    setenv("http_proxy", "http://127.0.0.1:1", 1);
+    setenv("ALL_PROXY", "http://127.0.0.1:1", 1);
+    ScriptedServer server(Script::parse("== direct\n> GET /\n< HTTP/1.1 200 OK\n"));
+    MCurlNetworkManager manager;
+    EXPECT_EQ(exchange(manager, URLRequest(server.url("/"))).status(), 200);
+
+    setenv("NO_PROXY", "*", 1);
+    ScriptedServer proxy(Script::parse("== by proxy\n> GET /x\n< HTTP/1.1 200 OK\n"));
+    manager.setConfiguration({.proxy = proxy.url("")});
+    EXPECT_EQ(manager.configuration().proxy, proxy.url(""));
+    exchange(manager, URLRequest("http://far.invalid/x"));
+    ASSERT_EQ(proxy.rawRequests().size(), 1u);
+    EXPECT_TRUE(proxy.rawRequests()[0].starts_with("GET http://far.invalid/x HTTP/1.1\r\n"));
+    for (const auto* name : {"http_proxy", "ALL_PROXY", "NO_PROXY"})
+        unsetenv(name);
+}
+
+} // namespace
+
+} // namespace Tessel::Test
