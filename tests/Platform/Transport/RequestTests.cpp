@@ -8,28 +8,16 @@ namespace Tessel::Test {
 
 namespace {
 
-constexpr auto anyRequest = R"(
-== PUT
-> PUT /
-@ repeat
-< HTTP/1.1 201 Created
-== POST
-> POST /
-@ repeat
-< HTTP/1.1 201 Created
-== MOVE
-> MOVE /
-@ repeat
-< HTTP/1.1 201 Created
-== HEAD
-> HEAD /
-@ repeat
-< HTTP/1.1 200 OK
-== GET
-> GET /
-@ repeat
-< HTTP/1.1 200 OK
-)";
+using namespace std::string_literals;
+
+/// Takes any number of requests for "/" with these methods.
+Script takingAll(const std::vector<std::string>& methods)
+{
+    std::string script = "@ unordered\n";
+    for (const auto& method : methods)
+        script += "== it\n> " + method + " /\n@ repeat\n< HTTP/1.1 200 OK\n";
+    return Script::parse(script);
+}
 
 /// Sends one request after the other over one connection and gives what each was on the wire.
 class OnTheWire : public testing::Test {
@@ -45,7 +33,7 @@ protected:
         return makeRequest(method, server.url("/"), body);
     }
 
-    ScriptedServer server {Script::parse(anyRequest)};
+    ScriptedServer server {takingAll({"PUT", "POST", "MOVE", "HEAD", "GET"})};
     MCurlNetworkManager manager;
 };
 
@@ -59,10 +47,11 @@ TEST_F(OnTheWire, LengthIsThatOfTheBody)
     auto wrong = make("PUT", "h\xC3\xA9");
     wrong.headers.set("content-length", "2");
     wrong.headers.set("Transfer-Encoding", "chunked");
-    EXPECT_TRUE(holds(of(wrong), "\r\nContent-Length: 3\r\n"));
-    EXPECT_TRUE(server.rawRequests().back().ends_with("\r\n\r\nh\xC3\xA9"));
-    EXPECT_FALSE(holds(server.rawRequests().back(), "content-length"));
-    EXPECT_FALSE(holds(server.rawRequests().back(), "Transfer-Encoding"));
+    const auto mended = of(wrong);
+    EXPECT_TRUE(holds(mended, "\r\nContent-Length: 3\r\n"));
+    EXPECT_TRUE(mended.ends_with("\r\n\r\nh\xC3\xA9"));
+    EXPECT_FALSE(holds(mended, "content-length"));
+    EXPECT_FALSE(holds(mended, "Transfer-Encoding"));
 
     EXPECT_TRUE(holds(of(make("PUT")), "\r\nContent-Length: 0\r\n"));
     EXPECT_TRUE(holds(of(make("POST")), "\r\nContent-Length: 0\r\n"));
@@ -92,17 +81,16 @@ TEST_F(OnTheWire, FieldsAreThoseOfTheTask)
     request.headers.set("X-Mixed-CASE", "a; b=\"c\"");
     request.headers.set("Depth", "1");
     request.headers.set("Host", "elsewhere.example");
-    MTask task {.request = request,
-        .authorization = "Basic dTpw",
-        .headerParams = {{"Depth", "0"}, {"X-Param", "p"}},
-        .completionHandler = {}};
-    exchange(manager, std::move(task));
+    exchange(manager,
+        MTask {.request = request,
+            .authorization = "Basic dTpw",
+            .headerParams = {{"Depth", "0"}, {"X-Param", "p"}},
+            .completionHandler = {}});
     const auto raw = server.rawRequests().back();
-    EXPECT_TRUE(holds(raw, "\r\nX-Empty:\r\n"));
-    EXPECT_TRUE(holds(raw, "\r\nX-Mixed-CASE: a; b=\"c\"\r\n"));
-    EXPECT_TRUE(holds(raw, "\r\nDepth: 0\r\n"));
-    EXPECT_TRUE(holds(raw, "\r\nX-Param: p\r\n"));
-    EXPECT_TRUE(holds(raw, "\r\nAuthorization: Basic dTpw\r\n"));
+    for (const auto* field : {"X-Empty:", "X-Mixed-CASE: a; b=\"c\"", "Depth: 0", "X-Param: p",
+             "Authorization: Basic dTpw"}) {
+        EXPECT_TRUE(holds(raw, "\r\n" + std::string(field) + "\r\n")) << field;
+    }
     EXPECT_FALSE(holds(raw, "elsewhere"));
     EXPECT_FALSE(holds(raw, "form-urlencoded"));
     EXPECT_FALSE(holds(of(make("GET")), "Authorization")) << "a field of the exchange before";
@@ -110,44 +98,31 @@ TEST_F(OnTheWire, FieldsAreThoseOfTheTask)
 
 TEST_F(OnTheWire, NothingBreaksOutOfItsLine)
 {
-    const auto refused = [&](auto change) {
-        auto request = make("GET");
-        change(request);
-        return exchange(manager, request).errorCode();
-    };
-    const std::vector<std::string> values {
-        "a\r\nX-Injected: 1", "a\nX-Injected: 1", "a\rb", {"a\0b", 3}};
-    for (const auto& value : values) {
-        EXPECT_EQ(refused([&](auto& r) { r.headers.set("X", value); }),
-            MNetworkErrorCode::invalidRequest);
-    }
-    for (const auto* name : {"", "X: 1\r\nY", "X Y", "X:", "\xC3\xA9"}) {
-        EXPECT_EQ(
-            refused([&](auto& r) { r.headers.set(name, "v"); }), MNetworkErrorCode::invalidRequest);
-    }
-    for (const auto* method : {"", "GET / HTTP/1.1\r\nX: 1\r\n\r\nGET", "A B"}) {
-        EXPECT_EQ(refused([&](auto& r) { r.method = method; }), MNetworkErrorCode::invalidRequest);
-    }
+    std::vector<URLRequest> refused;
+    for (const auto& value : {"a\r\nX-Injected: 1"s, "a\nX-Injected: 1"s, "a\rb"s, "a\0b"s})
+        refused.emplace_back(make("GET")).headers.set("X", value);
+    for (const auto* name : {"", "X: 1\r\nY", "X Y", "X:", "\xC3\xA9"})
+        refused.emplace_back(make("GET")).headers.set(name, "v");
+    for (const auto* method : {"", "GET / HTTP/1.1\r\nX: 1\r\n\r\nGET", "A B"})
+        refused.push_back(make(method));
+    for (const auto& request : refused)
+        EXPECT_EQ(exchange(manager, request).errorCode(), MNetworkErrorCode::invalidRequest);
     EXPECT_TRUE(server.rawRequests().empty());
 }
 
 TEST(Request, PathIsSentAsItIsWritten)
 {
-    ScriptedServer server(Script::parse(R"(
-== spaces and others are encoded, what is encoded stays, dots stay
-> GET /a%20b/%2F/../%C3%A9/./x+y%25zz?q=%41&k=a%20b%26c&n=
-< HTTP/1.1 200 OK
-)"
-                                        "== default\n> GET /\n< HTTP/1.1 200 OK\n"));
+    ScriptedServer server(Script::parse(
+        "== spaces and others are encoded, what is encoded stays, dots stay\n"
+        "> GET /a%20b/%2F/../%C3%A9/./x+y%25zz?q=%41&k=a%20b%26c&n=\n< HTTP/1.1 200 OK\n"
+        "== default\n> GET /\n< HTTP/1.1 200 OK\n"));
     MCurlNetworkManager manager;
-    EXPECT_EQ(
-        exchange(manager,
-            MTask {.request = URLRequest(server.url("/a b/%2F/../\xC3\xA9/./x+y%zz?q=%41#part")),
-                .params = {{"k", "a b&c"}, {"n", ""}},
-                .completionHandler = {}})
-            .status(),
-        200);
-    EXPECT_EQ(exchange(manager, URLRequest(server.url(""))).status(), 200);
+    const auto result = exchange(manager,
+        MTask {.request = URLRequest(server.url("/a b/%2F/../\xC3\xA9/./x+y%zz?q=%41#part")),
+            .params = {{"k", "a b&c"}, {"n", ""}},
+            .completionHandler = {}});
+    EXPECT_EQ(result.status(), 200);
+    EXPECT_EQ(get(manager, server.url("")).status(), 200);
 }
 
 TEST(Request, ThatCannotBeSentIsAnError)
@@ -156,11 +131,10 @@ TEST(Request, ThatCannotBeSentIsAnError)
     for (const auto* url :
         {"ftp://127.0.0.1/", "file:///etc/passwd", "/path", "127.0.0.1:80/x", "http://",
             "http:///127.0.0.1/x", "HTTPS:///x", "http://:80/x", "http://user@/x", "http://?q"}) {
-        EXPECT_EQ(exchange(manager, URLRequest(url)).errorCode(), MNetworkErrorCode::invalidRequest)
-            << url;
+        EXPECT_EQ(get(manager, url).errorCode(), MNetworkErrorCode::invalidRequest) << url;
     }
     for (const auto* url : {"http://127.0.0.1:1/", "http://user:hunter2@no-such-host.invalid/"}) {
-        const auto result = exchange(manager, URLRequest(url));
+        const auto result = get(manager, url);
         EXPECT_EQ(result.errorCode(), MNetworkErrorCode::cannotConnect) << url;
         EXPECT_EQ(result.error->localizedDescription.find("hunter2"), std::string::npos);
     }
@@ -172,7 +146,7 @@ TEST(Request, GoesThroughNoProxyButThatOfTheConfiguration)
     setenv("ALL_PROXY", "http://127.0.0.1:1", 1);
     ScriptedServer server(Script::parse("== direct\n> GET /\n< HTTP/1.1 200 OK\n"));
     MCurlNetworkManager manager;
-    EXPECT_EQ(exchange(manager, URLRequest(server.url("/"))).status(), 200);
+    EXPECT_EQ(get(manager, server.url("/")).status(), 200);
 
     setenv("NO_PROXY", "*", 1);
     ScriptedServer proxy(Script::parse("== by proxy\n> GET /x\n< HTTP/1.1 200 OK\n"));
