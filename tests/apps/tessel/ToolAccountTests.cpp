@@ -84,3 +84,23 @@ TEST(ToolAccounts, DeletesNoCalendarInWhichAChangeWaits)
     EXPECT_EQ(world.run({"calendars", "delete", "a"}).status, 0);
     EXPECT_EQ(world.run({"sync"}).status, 0);
 }
+
+TEST(ToolAccounts, TakeNoPasswordWithinAURLAndInviteFromNobody)
+{
+    const ToolWorld world;
+    const auto run = world.run(
+        {"account", "add", "--server", "https://al:hidden@server.example", "--user", "al"});
+    EXPECT_EQ(run.status, 2);
+    expectParts(run.all() + world.run({"account", "list"}).all(), {"--user", "!hidden"});
+
+    world.server->put("/home/a/x.ics", eventWith("x", "DTSTART:20270301T100000Z\r\nSUMMARY:S\r\n"));
+    EXPECT_EQ(world.run({"sync"}).status, 0);
+    for (const auto& words : {Words {"event", "edit", "S", "--invite", "bob@example.com"},
+             {"event", "create", "a", "--summary", "T", "--start", "2027-03-01", "--invite",
+                 "bob@example.com"}}) {
+        const auto invited = world.run(words);
+        EXPECT_EQ(invited.status, 2) << invited.all();
+        expectParts(invited.err, {"by its e-mail address"});
+    }
+    EXPECT_EQ(world.server->asked("PUT"), 0U);
+}
